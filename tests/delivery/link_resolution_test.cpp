@@ -65,6 +65,9 @@ TEST(LinkResolution, NestedXmlBasesBuildOnEachOtherAndOnTheDocument) {
       {"", {"y/"}, ""},
       // Values that name no place for links are passed over.
       {"http://h.example/f", {"javascript:alert(1)", "mailto:a@b.example"}, "http://h.example/f"},
+      // The reader's user name and password stay with the feed.
+      {"http://me:secret@h.example/f.xml", {"posts/"}, "http://h.example/posts/"},
+      {"https://me@h.example/f.xml", {}, "https://h.example/f.xml"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.base);
